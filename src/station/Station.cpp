@@ -239,11 +239,16 @@ void Station::wireVnaBuild() {
         if (tuning_.follower().locked())
             tuning_.rigCommands().LockClicked();
     });
-    // A table built over the one open is read again: the old rows are gone.
+    // A table built over the one open is read again: the old rows are gone. One built beside it
+    // joins the table window's list.
     connect(&vnaBuild_, &vna::BuildSession::finished, this, [this](const vna::BuildResult& result) {
-        if (following_ && result.status == vna::BuildResult::Status::Built &&
-            QFileInfo(result.tablePath) == QFileInfo(tableEditor_.tablePath()))
+        if (!following_ || result.status != vna::BuildResult::Status::Built)
+            return;
+        const QFileInfo built(result.tablePath);
+        if (built == QFileInfo(tableEditor_.tablePath()))
             tableEditor_.LoadTable();
+        else if (built.absolutePath() == QFileInfo(tableEditor_.tablePath()).absolutePath())
+            tableEditor_.ListTableFile(built.fileName());
     });
 }
 

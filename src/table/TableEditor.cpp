@@ -547,6 +547,14 @@ void TableEditor::FillCatFileList() {
     emit changed();
 }
 
+void TableEditor::ListTableFile(const QString& fileName) {
+    const QString name = QLatin1Char('\\') + fileName;
+    if (catFiles_.contains(name, Qt::CaseInsensitive))
+        return;
+    catFiles_ << name;
+    emit changed();
+}
+
 void TableEditor::EnterTableName(const QString& typed) {
     if (typed.trimmed().isEmpty())
         return;

@@ -118,6 +118,9 @@ public:
     // the rig and locks.
     void SetRigFreqToFirstUnit();
     void FillCatFileList();
+    // A table file written meanwhile by another hand (a VNA build beside the open table) joins
+    // the list; the names typed in stay.
+    void ListTableFile(const QString& fileName);
     // A name typed into the file box and Enter.
     void EnterTableName(const QString& typed);
     // A name chosen from the file list: saves a changed table, offers to park the stepper at

@@ -43,8 +43,8 @@ protected:
         platform.processQtEvents = true;
     }
     BuildSession& session() { return station->vnaBuild(); }
-    vna::BuildRequest fortyMetres(vna::BuildRequest::Existing existing =
-                                      vna::BuildRequest::Existing::Refuse) {
+    vna::BuildRequest
+    fortyMetres(vna::BuildRequest::Existing existing = vna::BuildRequest::Existing::Refuse) {
         vna::BuildAsk ask;
         ask.lowKHz = 7000;
         ask.highKHz = 7200;
@@ -139,7 +139,7 @@ TEST_F(VnaBuildTest, stopCancelsAtOnce_theStepperStaysWhereItStopped_andTheOldTa
     EXPECT_EQ(session().result()->tablePath, dir.filePath("7000-7200kHz-2.cat"));
 }
 
-TEST_F(VnaBuildTest, aTableBuiltOverTheOneOpen_isReadAgain) {
+TEST_F(VnaBuildTest, aTableBuiltOverTheOneOpen_isReadAgain_andOneBuiltBesideItJoinsTheList) {
     test_support::WriteFile(dir.filePath("7000-7200kHz.cat"),
                             "\"Ventrolo.Version 1.24\"\r\n0,2000,\"0:200:0\"\r\n7000,100,\"\"\r\n");
     station->state().TableFileName = "\\7000-7200kHz.cat";
@@ -150,6 +150,14 @@ TEST_F(VnaBuildTest, aTableBuiltOverTheOneOpen_isReadAgain) {
     EXPECT_GT(result.table.dataRows(), 10);
     EXPECT_EQ(station->tableEditor().data().dataRows(), result.table.dataRows());
     EXPECT_FALSE(station->tableEditor().TableChanged());
+
+    // Beside it: the open table stays, the new one can be picked in the window's list.
+    ASSERT_EQ(build(fortyMetres(vna::BuildRequest::Existing::NewName)).status,
+              BuildResult::Status::Built);
+    EXPECT_EQ(station->state().TableFileName, "\\7000-7200kHz.cat");
+    EXPECT_EQ(station->tableEditor().data().dataRows(), result.table.dataRows());
+    EXPECT_EQ(station->tableEditor().CatFiles(),
+              QStringList({"\\7000-7200kHz.cat", "\\7000-7200kHz-2.cat"}));
 }
 
 } // namespace
