@@ -92,8 +92,9 @@ void RigTuning::transmitReported(const rig::RigReading& reading) {
                         "receiving or its port is closed");
         break;
     case TransmitGuard::Rig::Receiving:
-        if (before == TransmitGuard::Rig::Silent)
-            qCInfo(lcRig) << "the rig is heard receiving again: turning goes on";
+        qCInfo(lcRig) << (before == TransmitGuard::Rig::Silent
+                              ? "the rig is heard receiving again: turning goes on"
+                              : "the rig receives again: turning goes on");
         break;
     }
 }

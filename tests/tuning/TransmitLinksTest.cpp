@@ -11,6 +11,7 @@
 #include "rig/ScriptedLine.h"
 #include "rig/WsjtxDatagrams.h"
 #include "rig/WsjtxRig.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 #include "tuning/RigControlView.h"
 #include "tuning/RigTuningFixture.h"
@@ -238,6 +239,7 @@ struct TransmitLinksTest : tuning_test::RigTuningFixture {
 TEST_F(TransmitLinksTest, aTurnStopsWithin50msOfTheRigBeingKeyed_onEveryLinkThatReportsTransmit) {
     for (const Link& link : linkKinds()) {
         SCOPED_TRACE(link.name);
+        const test_support::LogCapture log;
         ASSERT_NO_FATAL_FAILURE(link.open());
         platform.advance(500);
         ASSERT_FALSE(tuning.rigTransmitting());
@@ -258,6 +260,10 @@ TEST_F(TransmitLinksTest, aTurnStopsWithin50msOfTheRigBeingKeyed_onEveryLinkThat
         }
         EXPECT_LE(worstMs, 50);
         RecordProperty(link.name, QString::number(worstMs).toStdString());
+        // The log tells both ends of every transmission.
+        const int keyings = int(log.with("the rig transmits: no turning until it ends").size());
+        EXPECT_GT(keyings, 0);
+        EXPECT_EQ(int(log.with("the rig receives again: turning goes on").size()), keyings);
         tuning.port().ComPortOpen(0);
     }
 }
