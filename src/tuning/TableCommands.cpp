@@ -2,6 +2,7 @@
 
 #include "core/TextRules.h"
 #include "core/VersionTexts.h"
+#include "table/TableLookup.h"
 #include "tuning/RigTuning.h"
 
 #include <algorithm>
@@ -134,6 +135,18 @@ void TableCommands::TurnToRow(int row, engine::TurnOrigin origin, const QString&
         return;
     view_.ClickRow(row - 1);
     TurnToClicked(origin, asker.isEmpty() ? rowDetail(row) : asker + u' ' + rowDetail(row));
+}
+
+std::optional<engine::TurnRequest> TableCommands::RowTurn(int row, engine::TurnOrigin origin,
+                                                          const QString& asker) const {
+    const table::TableData& data = editor_.data();
+    if (row < 1 || row > data.TableLast)
+        return std::nullopt;
+    const std::optional<core::Long> position = table::FreqToPosition(data, data.TableFreq[row]);
+    if (!position)
+        return std::nullopt;
+    return engine::TurnRequest{*position, origin}.describedAs(
+        asker.isEmpty() ? rowDetail(row) : asker + u' ' + rowDetail(row));
 }
 
 bool TableCommands::setToInterpolEnabled() const {

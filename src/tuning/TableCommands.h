@@ -5,6 +5,7 @@
 #include "engine/TurnRequest.h"
 
 #include <QString>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -62,6 +63,10 @@ public:
     // The move log says "table row 7074 kHz", after asker when given ("web 192.168.1.20").
     void TurnToRow(int row, engine::TurnOrigin origin = engine::TurnOrigin::Window,
                    const QString& asker = {});
+    // The turn TurnToRow asks the engine for, as the move log tells it; none when the table
+    // gives row no position.
+    std::optional<engine::TurnRequest> RowTurn(int row, engine::TurnOrigin origin,
+                                               const QString& asker) const;
     // mnuSetToInterpol: the counter set to the value label's position without turning; only
     // while unlocked and the label holds a position within the limits.
     void SetCounterToInterpol();

@@ -404,17 +404,20 @@ std::optional<int> WebApi::dataRow(const QJsonObject& request) const {
 }
 
 WebReply WebApi::turnToRow(const QJsonObject& request) {
+    if (!station_.following())
+        return Error(409, QStringLiteral("the table is not open"));
     const std::optional<int> row = dataRow(request);
     if (!row)
         return BadRequest(QStringLiteral("row must be a row's index from 0"));
-    if (!station_.following())
-        return Error(409, QStringLiteral("the table is not open"));
     // A row is turned to through the rig: one that only listens keeps its dial.
     if (tuning_.port().portOpen() && !tuning_.connection().capabilities().canSetRig)
         return Error(409, QStringLiteral("This link cannot set the rig."));
-    return requestTurn([this, row = *row, who = detail()] {
-        tuning_.tableCommands().TurnToRow(row, engine::TurnOrigin::Network, who);
-    });
+    return requestTurn(
+        [this, row = *row, who = detail()] {
+            tuning_.tableCommands().TurnToRow(row, engine::TurnOrigin::Network, who);
+        },
+        Kind::Turn, 0,
+        tuning_.tableCommands().RowTurn(*row, engine::TurnOrigin::Network, detail()));
 }
 
 WebReply WebApi::addRow() {
@@ -450,9 +453,13 @@ WebReply WebApi::tuneNow() {
     if (!station_.following() || !tuning_.port().portOpen() ||
         tuning_.follower().CatFrequency() <= 0)
         return Error(409, QStringLiteral("no frequency from the rig"));
-    if (!table::FreqToPosition(editor_.data(), tuning_.follower().CatFrequency()))
+    const std::optional<core::Long> position =
+        table::FreqToPosition(editor_.data(), tuning_.follower().CatFrequency());
+    if (!position)
         return Error(409, QStringLiteral("the table has no position for the rig's frequency"));
-    return requestTurn([this] { tuning_.TuneNow(engine::TurnOrigin::Network); });
+    return requestTurn(
+        [this] { tuning_.TuneNow(engine::TurnOrigin::Network); }, Kind::Turn, 0,
+        engine::TurnRequest{*position, engine::TurnOrigin::Network}.describedAs(detail()));
 }
 
 WebReply WebApi::band(const QJsonObject& request) {
@@ -518,11 +525,11 @@ WebReply WebApi::swrTune() {
 }
 
 WebReply WebApi::deleteRow(const QJsonObject& request) {
+    if (!station_.following())
+        return Error(409, QStringLiteral("the table is not open"));
     const std::optional<int> row = dataRow(request);
     if (!row)
         return BadRequest(QStringLiteral("row must be a row's index from 0"));
-    if (!station_.following())
-        return Error(409, QStringLiteral("the table is not open"));
     editor_.DeleteRow(*row);
     return Ok();
 }

@@ -171,13 +171,17 @@ TEST_F(WebApiTest, badInputs_get400WithAMessage_andNothingMoves) {
         {"/api/stepper", R"({"stepper":3})"},
         {"/api/stepper", R"({"stepper":1.5})"},
         {"/api/lock", R"({"locked":"yes"})"},
-        {"/api/table/turn", R"({"row":0})"}, // the table has no rows yet
-        {"/api/table/delete", R"({"row":-1})"},
     };
     for (const auto& [path, body] : bad) {
         const auto answer = http.post(path, body);
         EXPECT_EQ(answer.status, 400) << path << " " << body;
         EXPECT_FALSE(answer.json["error"].toString().isEmpty()) << path << " " << body;
+    }
+    // A row asked of a closed table: not the client's fault but the table's state.
+    for (const char* path : {"/api/table/turn", "/api/table/delete"}) {
+        const auto answer = http.post(path, R"({"row":0})");
+        EXPECT_EQ(answer.status, 409) << path;
+        EXPECT_EQ(answer.json["error"].toString(), "the table is not open") << path;
     }
     platform.advance(1000);
     EXPECT_EQ(state().StepCounter, 0);
@@ -301,6 +305,7 @@ TEST_F(WebApiTest, theTable_listedTurnedToAddedDeleted_andTheLock) {
     EXPECT_EQ(http.post("/api/table/delete", R"({"row":1})").status, 200);
     EXPECT_EQ(http.ask("GET", "/api/table").json["rows"].toArray().size(), 2);
     EXPECT_EQ(http.post("/api/table/delete", R"({"row":2})").status, 400); // no third row now
+    EXPECT_EQ(http.post("/api/table/turn", R"({"row":-1})").status, 400);
 
     EXPECT_EQ(http.post("/api/lock", R"({"locked":true})").status, 200);
     EXPECT_TRUE(station->tuning().follower().locked());
@@ -310,8 +315,7 @@ TEST_F(WebApiTest, aRowAtAFractionalFrequency_isListedAtThatFrequency) {
     Http http(port());
     follow(7100);
     ASSERT_TRUE(settlesAt(200));
-    ASSERT_EQ(station->tableEditor().AddOrReplaceRow(7150.2),
-              table::TableEditor::AddResult::Added);
+    ASSERT_EQ(station->tableEditor().AddOrReplaceRow(7150.2), table::TableEditor::AddResult::Added);
     const QJsonArray rows = http.ask("GET", "/api/table").json["rows"].toArray();
     ASSERT_EQ(rows.size(), 3);
     // The float kept for 7150.2 is 7150.2001953125; the page shows and speaks what was typed.
@@ -532,7 +536,7 @@ TEST_F(WebApiTest, whileTheRigTransmits_turnsAre409AndNothingMoves) {
                                   "web 127.0.0.1 +1 step to 101 / the rig transmits",
                                   "web 127.0.0.1 -30 steps to 70 / the rig transmits",
                                   "web 127.0.0.1 jog to " + max + " / the rig transmits",
-                                  "web 127.0.0.1 to 100 / the rig transmits"};
+                                  "web 127.0.0.1 table row 7200 kHz to 300 / the rig transmits"};
     EXPECT_EQ(refused.join('\n').toStdString(), expected.join('\n').toStdString());
     const QJsonObject last = moves.last().toObject();
     EXPECT_EQ(last["detail"].toString(), "web 127.0.0.1");
