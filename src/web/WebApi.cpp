@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QPointer>
 #include <QtMath>
 #include <cmath>
@@ -395,29 +396,36 @@ WebReply WebApi::table() const {
                {QStringLiteral("offset"), qint64(data.StepperOffset)}});
 }
 
-std::optional<int> WebApi::dataRow(const QJsonObject& request) const {
-    const int rows = editor_.data().dataRows();
-    const auto index = Whole(request.value(QStringLiteral("row")), 0, rows - 1);
-    if (!index)
-        return std::nullopt;
-    return int(*index) + 1;
+std::optional<WebReply> WebApi::refusesRow(const QJsonObject& request, int& row) const {
+    if (!station_.following())
+        return Error(409, QStringLiteral("the table is not open"));
+    const table::TableData& data = editor_.data();
+    const auto index = Whole(request.value(QStringLiteral("row")), 0, data.dataRows() - 1);
+    const QJsonValue seen = request.value(QStringLiteral("frequencyKHz"));
+    if (!index || !(seen.isUndefined() || seen.isDouble()))
+        return BadRequest(
+            QStringLiteral("row must be a row's index from 0 (frequencyKHz, if given, a number)"));
+    row = int(*index) + 1;
+    if (seen.isDouble() && core::Single(seen.toDouble()) != data.TableFreq[row])
+        return Error(409, QStringLiteral("the table changed: row %1 is now %2 kHz")
+                              .arg(*index)
+                              .arg(QString::number(core::ShortestDecimal(data.TableFreq[row]), 'g',
+                                                   QLocale::FloatingPointShortest)));
+    return std::nullopt;
 }
 
 WebReply WebApi::turnToRow(const QJsonObject& request) {
-    if (!station_.following())
-        return Error(409, QStringLiteral("the table is not open"));
-    const std::optional<int> row = dataRow(request);
-    if (!row)
-        return BadRequest(QStringLiteral("row must be a row's index from 0"));
+    int row = 0;
+    if (std::optional<WebReply> refusal = refusesRow(request, row))
+        return *refusal;
     // A row is turned to through the rig: one that only listens keeps its dial.
     if (tuning_.port().portOpen() && !tuning_.connection().capabilities().canSetRig)
         return Error(409, QStringLiteral("This link cannot set the rig."));
     return requestTurn(
-        [this, row = *row, who = detail()] {
+        [this, row, who = detail()] {
             tuning_.tableCommands().TurnToRow(row, engine::TurnOrigin::Network, who);
         },
-        Kind::Turn, 0,
-        tuning_.tableCommands().RowTurn(*row, engine::TurnOrigin::Network, detail()));
+        Kind::Turn, 0, tuning_.tableCommands().RowTurn(row, engine::TurnOrigin::Network, detail()));
 }
 
 WebReply WebApi::addRow() {
@@ -525,12 +533,10 @@ WebReply WebApi::swrTune() {
 }
 
 WebReply WebApi::deleteRow(const QJsonObject& request) {
-    if (!station_.following())
-        return Error(409, QStringLiteral("the table is not open"));
-    const std::optional<int> row = dataRow(request);
-    if (!row)
-        return BadRequest(QStringLiteral("row must be a row's index from 0"));
-    editor_.DeleteRow(*row);
+    int row = 0;
+    if (std::optional<WebReply> refusal = refusesRow(request, row))
+        return *refusal;
+    editor_.DeleteRow(row);
     return Ok();
 }
 

@@ -112,8 +112,10 @@ private:
     // the rig's frequency, or to its first row when it does not cover that.
     void goToBand(core::Long stepper, const QString& name);
     QJsonObject tuningState() const;
-    // A data row (1..TableLast) from the request's 0-based "row"; nullopt when none.
-    std::optional<int> dataRow(const QJsonObject& request) const;
+    // The data row (1..TableLast) a request names by its 0-based "row" and, when the client
+    // says what it saw there, "frequencyKHz", which the row must still have: another client may
+    // have deleted a row above it meanwhile. Sets row, or gives the reply that refuses it.
+    std::optional<WebReply> refusesRow(const QJsonObject& request, int& row) const;
     // 409 while the engine's transmit gate refuses a network turn; else the turn (or, with
     // steps, that many steps from where the motor is) is queued. A refusal is logged as the
     // asked turn when given, else as a turn to where the motor stands.

@@ -322,6 +322,29 @@ TEST_F(WebApiTest, aRowAtAFractionalFrequency_isListedAtThatFrequency) {
     EXPECT_EQ(rows[1]["frequencyKHz"].toDouble(), 7150.2);
 }
 
+TEST_F(WebApiTest, aRowNamedWithTheFrequencySeen_isRefusedOnceAnotherClientChangedTheRows) {
+    Http http(port());
+    follow(7100);
+    ASSERT_TRUE(settlesAt(200));
+    ASSERT_EQ(station->tableEditor().AddOrReplaceRow(7150.2), table::TableEditor::AddResult::Added);
+    const qsizetype movesBefore = station->moveLog().Last(100).size();
+    // Rows 7000, 7150.2, 7200 on both pages; the other deletes the first.
+    EXPECT_EQ(http.post("/api/table/delete", R"({"row":0,"frequencyKHz":7000})").status, 200);
+    for (const char* path : {"/api/table/delete", "/api/table/turn"}) {
+        const auto answer = http.post(path, R"({"row":1,"frequencyKHz":7150.2})");
+        EXPECT_EQ(answer.status, 409) << path;
+        EXPECT_EQ(answer.json["error"].toString(), "the table changed: row 1 is now 7200 kHz");
+    }
+    EXPECT_EQ(http.post("/api/table/turn", R"({"row":0,"frequencyKHz":"7150.2"})").status, 400);
+    platform.advance(1000);
+    EXPECT_EQ(station->tableEditor().data().dataRows(), 2);
+    EXPECT_EQ(state().StepCounter, 200);
+    EXPECT_EQ(station->moveLog().Last(100).size(), movesBefore);
+    // The row where it now stands is taken.
+    EXPECT_EQ(http.post("/api/table/delete", R"({"row":0,"frequencyKHz":7150.2})").status, 200);
+    EXPECT_DOUBLE_EQ(station->tableEditor().data().TableFreq[1], 7200);
+}
+
 TEST_F(WebApiTest, retuneHere_makesAHandCorrectionTheTablesOffset) {
     Http http(port());
     EXPECT_EQ(http.post("/api/table/retune").status, 409); // the table is not open

@@ -392,14 +392,21 @@ async function loadVnaPicture(shown) {
 
 // --- the table ---
 
-function rowButton(text, className, row) {
+function rowButton(text, className, row, kHz) {
   const button = document.createElement('button');
   button.type = 'button';
   button.className = className;
   button.textContent = text;
   button.dataset.row = String(row);
+  button.dataset.kHz = String(kHz);
   button.disabled = !tableOpen;
   return button;
+}
+
+// A row as the page shows it: the station refuses it when another client changed the rows
+// meanwhile, rather than acting on the row that took its place.
+function rowAsked(button) {
+  return { row: Number(button.dataset.row), frequencyKHz: Number(button.dataset.kHz) };
 }
 
 // The newest first; each line is the station's own words, shown as text.
@@ -439,12 +446,11 @@ async function loadTable() {
       line.appendChild(cell);
     }
     const actions = document.createElement('td');
-    const turn = rowButton('Turn to', 'turnToRow turns', index);
+    const turn = rowButton('Turn to', 'turnToRow turns', index, row.frequencyKHz);
     turn.setAttribute('aria-label', `Turn to ${row.frequencyKHz} kHz`);
     turn.disabled = !reachable || !tableOpen || !$('txHold').hidden;
-    const remove = rowButton('Delete', 'deleteRow', index);
+    const remove = rowButton('Delete', 'deleteRow', index, row.frequencyKHz);
     remove.disabled = !reachable || !tableOpen;
-    remove.dataset.kHz = String(row.frequencyKHz);
     remove.setAttribute('aria-label', `Delete the row of ${row.frequencyKHz} kHz`);
     actions.append(turn, ' ', remove);
     line.appendChild(actions);
@@ -467,7 +473,7 @@ function armOrDelete(button) {
     }, 4000);
     return;
   }
-  act('/api/table/delete', { row: Number(button.dataset.row) });
+  act('/api/table/delete', rowAsked(button));
 }
 
 // --- the jog buttons: a press steps, a hold turns until let go ---
@@ -625,7 +631,7 @@ function wire() {
   $('tableRows').addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (!button) return;
-    if (button.classList.contains('turnToRow')) act('/api/table/turn', { row: Number(button.dataset.row) });
+    if (button.classList.contains('turnToRow')) act('/api/table/turn', rowAsked(button));
     else if (button.classList.contains('deleteRow')) armOrDelete(button);
   });
   $('vnaForm').addEventListener('submit', (event) => {
