@@ -81,6 +81,18 @@ void RotorDatagramServer::loggerDatagram(const QByteArray& datagram, const QStri
     const std::optional<LoggerRotorCommand> command = ParseLoggerRotorDatagram(datagram);
     if (!command)
         return;
+    // The logger sends every rotor's commands to the same port: another rotor's are not ours.
+    const QString rotor = command->rotor.trimmed();
+    if (!rotor.isEmpty() && !settings_.rotor.trimmed().isEmpty() &&
+        rotor.compare(settings_.rotor.trimmed(), Qt::CaseInsensitive) != 0) {
+        if (!toldOtherRotors_.contains(rotor)) {
+            toldOtherRotors_.insert(rotor);
+            qCInfo(lcStation).noquote()
+                << "rotor datagrams for" << rotor
+                << "are not for this rotor: rotor=" + settings_.rotor + " in [n1mmRotor]";
+        }
+        return;
+    }
     if (command->kind == LoggerRotorCommand::Kind::Stop) {
         turns_.Stop();
         return;

@@ -60,6 +60,7 @@ private:
     RotorDatagramSettings settings_;
     std::optional<double> parkAzimuth_;
     QSet<QHostAddress> toldUnheard_; // told once each: a chatty neighbour fills no log
+    QSet<QString> toldOtherRotors_;  // the same for the logger's other rotors
     QUdpSocket socket_;
     QUdpSocket headingSocket_;
     std::unique_ptr<platform::Timer> headingTimer_;

@@ -159,19 +159,32 @@ TEST_F(RotorDatagramServerTest, theLoggersDatagramTurns_theHeadingGoesBack_andTr
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().detail, "N1MM 127.0.0.1 goazi 90");
 
+    // The logger's other rotor is not this one: neither its turn nor its stop reaches us. The
+    // name is matched as the logger's operator may have typed it.
+    const std::size_t turned = records.size();
+    send("<N1MMRotor><rotor>Tower</rotor><goazi>180</goazi></N1MMRotor>");
+    send("<N1MMRotor><rotor>loop </rotor><goazi>36</goazi></N1MMRotor>");
+    EXPECT_TRUE(settlesAt(20));
+    send("<N1MMRotor><rotor>Tower</rotor><goazi>180</goazi></N1MMRotor>");
+    send("<N1MMRotor><stop><rotor>Tower</rotor><freqband>7.0</freqband></stop></N1MMRotor>");
+    platform.advance(500);
+    EXPECT_EQ(state.StepCounter, 20);
+    ASSERT_EQ(records.size(), turned + 1);
+    EXPECT_EQ(records.back().detail, "N1MM 127.0.0.1 goazi 36");
+
     transmit.on = true;
     send("<N1MMRotor><rotor>Loop</rotor><goazi>180</goazi></N1MMRotor>");
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return records.back().end == engine::TurnRecord::End::Refused; }));
     EXPECT_EQ(records.back().refusal->text, "the rig transmits");
-    EXPECT_EQ(state.StepCounter, 50);
+    EXPECT_EQ(state.StepCounter, 20);
     transmit.on = false;
     send("<N1MMRotor><rotor>Loop</rotor><goazi>1000</goazi></N1MMRotor>"); // beyond 900
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return records.back().refusal &&
                records.back().refusal->why == engine::TurnRefusal::Why::BeyondLimits;
     }));
-    EXPECT_EQ(state.StepCounter, 50);
+    EXPECT_EQ(state.StepCounter, 20);
 }
 
 TEST_F(RotorDatagramServerTest, pstCommandsTurnParkAndStop_andQueriesAreAnsweredAtThePortAbove) {
