@@ -63,7 +63,7 @@ void RotorDatagramServer::readDatagrams() {
         const QNetworkDatagram datagram = socket_.receiveDatagram();
         const QHostAddress peer = Plain(datagram.senderAddress());
         if (!heard(peer)) {
-            if (!toldUnheard_.contains(peer)) {
+            if (!toldUnheard_.contains(peer) && toldUnheard_.size() < ToldAtMost) {
                 toldUnheard_.insert(peer);
                 qCInfo(lcStation).noquote() << "rotator datagrams of" << peer.toString()
                                             << "are not heard: the peer is not in allow=";
@@ -85,7 +85,7 @@ void RotorDatagramServer::loggerDatagram(const QByteArray& datagram, const QStri
     const QString rotor = command->rotor.trimmed();
     if (!rotor.isEmpty() && !settings_.rotor.trimmed().isEmpty() &&
         rotor.compare(settings_.rotor.trimmed(), Qt::CaseInsensitive) != 0) {
-        if (!toldOtherRotors_.contains(rotor)) {
+        if (!toldOtherRotors_.contains(rotor) && toldOtherRotors_.size() < ToldAtMost) {
             toldOtherRotors_.insert(rotor);
             qCInfo(lcStation).noquote()
                 << "rotor datagrams for" << rotor

@@ -59,8 +59,11 @@ private:
     engine::NetworkTurns& turns_;
     RotorDatagramSettings settings_;
     std::optional<double> parkAzimuth_;
-    QSet<QHostAddress> toldUnheard_; // told once each: a chatty neighbour fills no log
-    QSet<QString> toldOtherRotors_;  // the same for the logger's other rotors
+    // Told once each, so that a chatty neighbour fills no log; and no more than ToldAtMost, so
+    // that datagrams from ever new (forged) addresses or names fill no memory either.
+    static constexpr qsizetype ToldAtMost = 64;
+    QSet<QHostAddress> toldUnheard_;
+    QSet<QString> toldOtherRotors_; // the logger's other rotors
     QUdpSocket socket_;
     QUdpSocket headingSocket_;
     std::unique_ptr<platform::Timer> headingTimer_;
