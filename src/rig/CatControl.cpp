@@ -284,7 +284,7 @@ CatResult CatControl::setMode(int index) {
 }
 
 void CatControl::ShowRigMode(int code) {
-    const int index = caps().modeIndexForCode(code);
+    const int index = caps().modeIndexForReply(code);
     if (index != 0 && index != rigModeIndex_)
         (void)setMode(index);
 }

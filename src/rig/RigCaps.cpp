@@ -141,7 +141,8 @@ RigCaps Ft840() {
 }
 
 // 00 and 80 are CAT on and off on this rig, not a lock: it has no dial lock by CAT. The button
-// codes of its narrow modes are the program's own numbers, not the bytes the rig sends.
+// codes of its narrow modes are the program's own numbers, not the bytes the rig sends and
+// answers with.
 RigCaps Ft847() {
     return {
         .name = QStringLiteral("FT847"),
@@ -154,10 +155,10 @@ RigCaps Ft847() {
                   {QStringLiteral("CWr"), 0x03, 3},
                   {QStringLiteral("AM"), 0x04, 4},
                   {QStringLiteral("FM"), 0x08, 8},
-                  {QStringLiteral("CWn"), 0x82, 52},
-                  {QStringLiteral("CWrn"), 0x83, 53},
-                  {QStringLiteral("AMn"), 0x84, 54},
-                  {QStringLiteral("FMn"), 0x88, 58}},
+                  {QStringLiteral("CWn"), 0x82, 52, 0x82},
+                  {QStringLiteral("CWrn"), 0x83, 53, 0x83},
+                  {QStringLiteral("AMn"), 0x84, 54, 0x84},
+                  {QStringLiteral("FMn"), 0x88, 58, 0x88}},
         .defaultBaud = 4800,
         .stopBits = 1,
         .readScheme = ReadScheme::BcdAndStatus,
@@ -214,6 +215,15 @@ bool RigCaps::withinDialRange(double kHz) const {
 int RigCaps::modeIndexForCode(int code) const {
     for (std::size_t i = 0; i < modes.size(); ++i) {
         if (!modes[i].name.isEmpty() && modes[i].code == code)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int RigCaps::modeIndexForReply(int replyByte) const {
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        const RigMode& mode = modes[i];
+        if (!mode.name.isEmpty() && (mode.replied ? mode.replied : mode.code) == replyByte)
             return static_cast<int>(i) + 1;
     }
     return 0;

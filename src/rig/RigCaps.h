@@ -52,6 +52,9 @@ struct RigMode {
     // The number by which a reply names the mode and the configuration keeps the button
     // (RigModeCode); nullopt where no reply names it.
     std::optional<int> code;
+    // The byte by which a reply names the mode where that is not its code (the FT-847's narrow
+    // modes, kept by numbers of their own); nullopt: the code.
+    std::optional<int> replied{};
 };
 
 // A note shown when the model is chosen in the rig menu.
@@ -136,6 +139,8 @@ struct RigCaps {
     bool withinDialRange(double kHz) const;
     // Index (1..10) of the first button whose code is the given number, 0 when none.
     int modeIndexForCode(int code) const;
+    // Index (1..10) of the first button a reply's mode byte names, 0 when none.
+    int modeIndexForReply(int replyByte) const;
     // The button of the code the configuration keeps: by the code a reply names it with, else
     // by the code it is set with; 0 when none.
     int modeIndexForStoredCode(int code) const;

@@ -136,6 +136,21 @@ void WsjtxRig::readDatagrams() {
         }
         if (!followed_.isEmpty() && message->id != followed_)
             continue;
+        // The same id from another sender (a second computer sending to the group, a second
+        // program with the default id) is another rig: following both would turn the stepper
+        // to and fro between their dials.
+        if (!followed_.isEmpty() && (datagram.senderAddress() != peer_ ||
+                                     static_cast<quint16>(datagram.senderPort()) != peerPort_)) {
+            if (!std::exchange(otherSenderLogged_, true))
+                qCWarning(lcRig).noquote()
+                    << QStringLiteral("ignored the datagrams of \"%1\" from %2:%3 on UDP %4: the "
+                                      "one followed sends from %5:%6 (told once)")
+                           .arg(QString::fromUtf8(followed_), datagram.senderAddress().toString())
+                           .arg(datagram.senderPort())
+                           .arg(address_.text(), peer_.toString())
+                           .arg(peerPort_);
+            continue;
+        }
         if (message->type == WsjtxMessage::Type::Close) {
             if (!followed_.isEmpty())
                 lost();
@@ -143,6 +158,7 @@ void WsjtxRig::readDatagrams() {
         }
         if (followed_.isEmpty()) {
             followed_ = message->id;
+            otherSenderLogged_ = false;
             qCInfo(lcRig) << "hearing" << followed_ << "on UDP" << address_.text();
         }
         heardAtMs_ = platform_.steadyMs();

@@ -91,7 +91,8 @@ private:
     quint32 peerSchema_ = 2;
     std::optional<bool> announcedTransmitting_; // since the program was heard
     bool damagedLogged_ = false;
-    QSet<QByteArray> ignored_; // the Ids of instances not followed, logged once each
+    QSet<QByteArray> ignored_;       // the Ids of instances not followed, logged once each
+    bool otherSenderLogged_ = false; // the followed id heard from another sender
     QStringList modes_;
 };
 

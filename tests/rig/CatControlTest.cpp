@@ -70,6 +70,25 @@ TEST_F(CatControlTest, ft817ReadCycle_modeSentBackThenReceiveAndTransmitStatus) 
     EXPECT_EQ(framesFrom(again), QStringList({"00000000e7", "00000000f7", "0000000003"}));
 }
 
+TEST_F(CatControlTest, ft847NarrowModes_readFromTheRigSelectTheirButtons_keptByTheirOwnCodes) {
+    open(Model::Ft847);
+    cat.setRigModeIndex(2); // USB
+    struct Case {
+        std::uint8_t replied;
+        int index;
+        int kept;
+    };
+    for (const Case c : {Case{0x82, 7, 52}, Case{0x83, 8, 53}, Case{0x84, 9, 54},
+                         Case{0x88, 10, 58}, Case{0x02, 3, 2}}) {
+        SCOPED_TRACE(c.replied);
+        rig.rig().setModeCode(c.replied);
+        EXPECT_EQ(read().modeCode, c.replied);
+        EXPECT_EQ(cat.RigModeIndex(), c.index);
+        EXPECT_EQ(state.RigModeCode, c.kept);
+        EXPECT_EQ(rig.rig().modeCode(), c.replied); // the mode sent back is the rig's own
+    }
+}
+
 TEST_F(CatControlTest, aModeSentBackDuringAReading_theLineRestsWhileEventsRun) {
     open(Model::Ft817);
     rig.rig().setModeCode(8); // FM, not the button selected

@@ -68,6 +68,12 @@ TEST(RigCaps, everyRecordIsCompleteForItsReadScheme_bandsOrdered_modesRoundTrip)
                 EXPECT_EQ(caps.modeIndexForCode(*caps.modes[i].code), int(i) + 1)
                     << caps.modes[i].name.toStdString();
             }
+            // A mode a reply names is found by the byte the rig answers with.
+            if (const auto replied =
+                    caps.modes[i].replied ? caps.modes[i].replied : caps.modes[i].code) {
+                EXPECT_EQ(caps.modeIndexForReply(*replied), int(i) + 1)
+                    << caps.modes[i].name.toStdString();
+            }
         }
     }
 }

@@ -209,6 +209,41 @@ TEST_F(WsjtxRigTest, anInstanceNotNamed_neverTakesTheLink_andIsLoggedOnce) {
     EXPECT_EQ(read().kHz, 14074.0f);
 }
 
+TEST_F(WsjtxRigTest, theSameIdFromAnotherSender_isAnotherRig_untilTheFollowedOneIsLost) {
+    // Two computers, each with a WSJT-X of the default id, sending to the same group.
+    ASSERT_TRUE(rig.open(1).ok);
+    test_support::LogCapture logged;
+    QUdpSocket second;
+    const auto sendSecond = [&](const QByteArray& datagram) {
+        second.writeDatagram(datagram, QHostAddress::LocalHost, quint16(rig.address().port));
+    };
+    ASSERT_TRUE(send({WsjtxStatus(7074000, "FT8", false)}));
+    sendSecond(WsjtxStatus(14074000, "FT8", true));
+    sendSecond(WsjtxStatus(14075000, "FT8", true));
+    sendSecond(WsjtxClose()); // not the followed one's close
+    ASSERT_TRUE(send({WsjtxHeartbeat()}));
+    RigReading r = read();
+    EXPECT_EQ(r.kHz, 7074.0f);
+    EXPECT_EQ(r.transmitting, false);
+    EXPECT_TRUE(rig.heard());
+    EXPECT_EQ(logged.with("ignored the datagrams of \"WSJT-X\" from").size(), 1)
+        << logged.text().toStdString();
+
+    // Once the one followed is lost, the other is followed.
+    platform.advance(WsjtxRig::LostAfterMs + 1);
+    EXPECT_FALSE(rig.heard());
+    changed.clear();
+    sendSecond(WsjtxStatus(14074000, "FT8", false));
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(read().kHz, 14074.0f);
+    sender.writeDatagram(WsjtxStatus(7074000, "FT8", false), QHostAddress::LocalHost,
+                         quint16(rig.address().port));
+    changed.clear();
+    sendSecond(WsjtxHeartbeat());
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(read().kHz, 14074.0f);
+}
+
 TEST_F(WsjtxRigTest, aPortInUseIsToldAndLeavesTheLinkClosed) {
     QUdpSocket other;
     ASSERT_TRUE(other.bind(QHostAddress::LocalHost, quint16(rig.address().port)));
