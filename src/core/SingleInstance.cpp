@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <sys/socket.h>
@@ -91,6 +92,10 @@ QString SingleInstance::staleness() {
     if (pid == QCoreApplication::applicationPid())
         return QStringLiteral("it names this program's own process %1, from an earlier run")
             .arg(pid);
+    // QLockFile takes over the lock of a process gone by itself, unless it cannot remove it (a
+    // read-only or full directory): the lock is stale all the same.
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return QStringLiteral("its process %1 is gone").arg(pid);
     return {};
 }
 
@@ -117,6 +122,12 @@ bool SingleInstance::acquire(platform::Platform& platform) {
                 << "taking over the stale lock" << path_ << QStringLiteral("-") << stale;
             if (lock_.removeStaleLockFile() && lock_.tryLock(0))
                 return true;
+            // As where no lock can be made: no station answers, and none of this computer
+            // holds the directory's name.
+            qCWarning(lcInstance).noquote()
+                << "cannot take over the stale lock" << path_
+                << "(the directory cannot be written) - running without the lock";
+            return true;
         }
         qint64 pid = 0;
         QString host;

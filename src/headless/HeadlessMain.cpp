@@ -15,17 +15,45 @@
 #include "station/StatusSocket.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace headless {
 
 namespace {
 
+// Why the move log at path cannot be read; empty when it can, or is not there.
+QString MoveLogProblem(const QString& path) {
+    // Non-blocking: a named pipe in its place must not hang the question.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? QString() : QStringLiteral("it is not a regular file");
+}
+
 int PrintMoves(const QString& directory, int count) {
     const QList<QJsonObject> moves = engine::MoveLog::Last(directory, count);
-    if (moves.isEmpty())
+    if (moves.isEmpty()) {
+        // A log that is there but cannot be read (another user's directory, a directory in its
+        // place) is not a log without moves.
+        const QString path = QDir(directory).filePath(engine::MoveLog::FileName());
+        if (const QString problem = MoveLogProblem(path); !problem.isEmpty()) {
+            std::fprintf(stderr, "cannot read the move log %s: %s\n", qPrintable(path),
+                         qPrintable(problem));
+            return 1;
+        }
         std::fprintf(stderr, "no moves logged in %s\n", qPrintable(directory));
+    }
     for (const QJsonObject& move : moves)
         std::printf("%s\n", qPrintable(engine::MoveLog::Text(move)));
     return 0;

@@ -71,11 +71,16 @@ void HeadlessStation::startFollowing() {
     if (!station_.openFollowing())
         return;
     // The rig keeps its frequency: the stepper goes where the dial is.
-    if (station_.tuning().port().OpenLink(false))
-        qCInfo(lcHeadless).noquote() << "following the rig through the table"
-                                     << station_.state().TableFileName.mid(1);
-    else
+    const QString table = station_.state().TableFileName.mid(1);
+    if (!station_.tuning().port().OpenLink(false))
         qCWarning(lcHeadless) << "the rig link did not open: the stepper does not follow";
+    else if (station_.tableEditor().data().dataRows() == 0)
+        // A table refused (another version), unreadable or new has nothing to look up.
+        qCWarning(lcHeadless).noquote()
+            << "the rig link is open, but the table" << table
+            << "has no rows: the stepper does not follow (the lines above say why)";
+    else
+        qCInfo(lcHeadless).noquote() << "following the rig through the table" << table;
 }
 
 void HeadlessStation::startTimer() {

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using testing_support::FakePlatform;
 
@@ -26,6 +30,45 @@ QByteArray LockOf(qint64 pid, const QString& host,
            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n" +
            host.toUtf8() + "\n" + machine + "\n" + QSysInfo::bootUniqueId() + "\n";
 }
+
+// Makes a directory no file can be made in or removed from, as a read-only mount does: by its
+// mode, or where that does not bind (root) by the immutable flag. False when neither holds.
+struct UnwritableDirectory {
+    QString path;
+    bool immutable = false;
+
+    explicit UnwritableDirectory(const QString& directory) : path(directory) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!writable())
+            return;
+        setImmutable(true);
+        immutable = !writable();
+    }
+    ~UnwritableDirectory() {
+        if (immutable)
+            setImmutable(false);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+    }
+    bool writable() const {
+        QFile probe(path + "/probe");
+        const bool made = probe.open(QIODevice::WriteOnly);
+        if (made)
+            probe.remove();
+        return made;
+    }
+    void setImmutable(bool on) const {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+};
 
 } // namespace
 
@@ -108,4 +151,34 @@ TEST(SingleInstanceTest, aLockThatCannotBeWritten_stopsTheStartOnlyWhenAStationA
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.contains("another Ventrolo on this computer runs in " +
                                                    gone));
+}
+
+TEST(SingleInstanceTest, aStaleLockInADirectoryThatCannotBeWritten_doesNotStopTheStart) {
+    // A power cut left the lock, and the directory came back read-only (an SD card's errors):
+    // the lock cannot be taken over, and nothing holds it.
+    QTemporaryDir dir;
+    test_support::WriteFile(LockIn(dir), LockOf(2147480000, QSysInfo::machineHostName()));
+    UnwritableDirectory unwritable(dir.path());
+    if (unwritable.writable())
+        GTEST_SKIP() << "no way to make a directory unwritable here";
+    FakePlatform platform;
+    test_support::LogCapture log;
+    {
+        core::SingleInstance instance(dir.path(), [] { return QString(); });
+        EXPECT_TRUE(instance.acquire(platform));
+        EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text.toStdString();
+        EXPECT_EQ(log.with("cannot take over the stale lock " + LockIn(dir) +
+                           " (the directory cannot be written) - running without the lock")
+                      .size(),
+                  1)
+            << log.text().toStdString();
+        // Still one station of this computer in the directory.
+        core::SingleInstance second(dir.path(), [] { return QString(); });
+        EXPECT_FALSE(second.acquire(platform));
+    }
+    // A station that answers there keeps it from starting.
+    platform.messages.clear();
+    core::SingleInstance instance(dir.path(), [] { return QString("a station answers on /s"); });
+    EXPECT_FALSE(instance.acquire(platform));
+    ASSERT_EQ(platform.messages.size(), 1u);
 }

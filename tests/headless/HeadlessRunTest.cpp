@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -319,4 +321,29 @@ TEST_F(HeadlessRunTest, aLockLeftByAPowerCutOrAnotherComputer_isTakenOverAndSaid
         ASSERT_TRUE(ventrolo.waitForFinished(10000));
         EXPECT_EQ(ventrolo.exitCode(), 0);
     }
+}
+
+TEST(HeadlessMovesTest, aMoveLogThatCannotBeRead_isNamedWithTheReason_notToldAsEmpty) {
+    QTemporaryDir dir;
+    const auto moves = [&] {
+        QProcess query;
+        query.start(VENTROLO_BINARY, {"--headless", "--moves", "--dir", dir.path()});
+        EXPECT_TRUE(query.waitForFinished(10000));
+        return std::make_pair(query.exitCode(), QString(query.readAllStandardError()));
+    };
+    auto [code, said] = moves();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(said, "no moves logged in " + dir.path() + "\n");
+
+    // A directory, and a named pipe nobody writes, in the log's place.
+    const QString log = dir.filePath("Moves.jsonl");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Moves.jsonl"));
+    std::tie(code, said) = moves();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said, "cannot read the move log " + log + ": it is not a regular file\n");
+    ASSERT_TRUE(QDir(log).removeRecursively());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    std::tie(code, said) = moves();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said, "cannot read the move log " + log + ": it is not a regular file\n");
 }

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -83,6 +84,33 @@ TEST_F(HeadlessStationTest, aProfileWithoutTheTableWindow_saysWhyTheStepperDoesN
                                "table window open to follow)"))
         << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("the rig link is open: no turning while the rig transmits"));
+}
+
+TEST_F(HeadlessStationTest, aTableWithNoRowsToFollow_isNotToldAsFollowed) {
+    // Refused for its version (nobody answers "still load it?"), missing (made new, empty) or
+    // left without rows: the link opens for the transmit gate, and the log says nothing follows.
+    const QByteArray otherVersion = "\"Version 9.99\"\r\n0,500,\"0:200:0\"\r\n7000,100,\"\"\r\n";
+    for (const QByteArray& table : {otherVersion, QByteArray()}) {
+        if (table.isEmpty())
+            QFile::remove(dir.filePath("Table.cat"));
+        else
+            test_support::WriteFile(dir.filePath("Table.cat"), table);
+        saveProfile(true, false);
+        if (!table.isEmpty())
+            platform.answerNextMessage(platform::Answer::No); // as the headless platform does
+        test_support::LogCapture log;
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(station->tuning().port().portOpen());
+        const QStringList lines = log.of("ventrolo.headless");
+        EXPECT_TRUE(lines.contains("the rig link is open, but the table Table.cat has no rows: the "
+                                   "stepper does not follow (the lines above say why)"))
+            << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.join('\n').contains("following the rig"));
+        station->simulatedRig().rig().setFrequency(7000);
+        platform.advance(5000);
+        EXPECT_EQ(state().StepCounter, 0);
+        station->endUnattended();
+    }
 }
 
 TEST_F(HeadlessStationTest, theStatusTellsASlowTurnAsTurning_fromItsFirstStepToItsLast) {
