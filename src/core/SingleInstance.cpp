@@ -120,14 +120,17 @@ bool SingleInstance::acquire(platform::Platform& platform) {
         if (!stale.isEmpty()) {
             qCWarning(lcInstance).noquote()
                 << "taking over the stale lock" << path_ << QStringLiteral("-") << stale;
-            if (lock_.removeStaleLockFile() && lock_.tryLock(0))
+            if (!lock_.removeStaleLockFile()) {
+                // As where no lock can be made: no station answers, and none of this computer
+                // holds the directory's name.
+                qCWarning(lcInstance).noquote()
+                    << "cannot take over the stale lock" << path_
+                    << "(the directory cannot be written) - running without the lock";
                 return true;
-            // As where no lock can be made: no station answers, and none of this computer
-            // holds the directory's name.
-            qCWarning(lcInstance).noquote()
-                << "cannot take over the stale lock" << path_
-                << "(the directory cannot be written) - running without the lock";
-            return true;
+            }
+            // Removed, it is taken by whichever station comes first.
+            if (lock_.tryLock(0))
+                return true;
         }
         qint64 pid = 0;
         QString host;
