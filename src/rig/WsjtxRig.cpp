@@ -75,7 +75,7 @@ LinkOpenResult WsjtxRig::open(int /*port*/) {
     connect(socket, &QUdpSocket::readyRead, this, &WsjtxRig::readDatagrams);
     damagedLogged_ = false;
     ignored_.clear();
-    qCInfo(lcRig) << "listening for WSJT-X on UDP" << address_.text();
+    qCInfo(lcRig).noquote() << "listening for WSJT-X on UDP" << address_.text();
     emit changed();
     return {true, {}};
 }
@@ -116,8 +116,8 @@ void WsjtxRig::readDatagrams() {
         const std::optional<WsjtxMessage> message = DecodeWsjtxDatagram(datagram.data());
         if (!message) {
             if (!std::exchange(damagedLogged_, true))
-                qCWarning(lcRig) << "ignored a datagram on UDP" << address_.text()
-                                 << "that is not WSJT-X's (told once)";
+                qCWarning(lcRig).noquote() << "ignored a datagram on UDP" << address_.text()
+                                           << "that is not WSJT-X's (told once)";
             continue;
         }
         if (message->type == WsjtxMessage::Type::Other)
@@ -159,7 +159,7 @@ void WsjtxRig::readDatagrams() {
         if (followed_.isEmpty()) {
             followed_ = message->id;
             otherSenderLogged_ = false;
-            qCInfo(lcRig) << "hearing" << followed_ << "on UDP" << address_.text();
+            qCInfo(lcRig).noquote() << "hearing" << followed_ << "on UDP" << address_.text();
         }
         heardAtMs_ = platform_.steadyMs();
         lostTimer_->start(LostAfterMs);
@@ -210,8 +210,8 @@ void WsjtxRig::lost() {
     lostTimer_->stop();
     if (followed_.isEmpty())
         return;
-    qCWarning(lcRig) << followed_ << "on UDP" << address_.text()
-                     << "is no longer heard: no frequency until it is";
+    qCWarning(lcRig).noquote() << followed_ << "on UDP" << address_.text()
+                               << "is no longer heard: no frequency until it is";
     followed_.clear();
     statusHeard_ = false;
     announcedTransmitting_.reset();
