@@ -94,12 +94,14 @@ void TableCommands::TurnToClicked(engine::TurnOrigin origin, const QString& deta
                     detail);
 }
 
-QString TableCommands::rowDetail(int row) const {
+QString TableCommands::rowDetail(int row, const QString& asker) const {
     const table::TableData& data = editor_.data();
     if (row < 1 || row > data.TableLast)
         return {};
-    return QStringLiteral("table row %1 %2")
-        .arg(core::PlainNumberText(data.TableFreq[row]), state_.FrequencyUnit);
+    const QString detail =
+        QStringLiteral("table row %1 %2")
+            .arg(core::PlainNumberText(data.TableFreq[row]), state_.FrequencyUnit);
+    return asker.isEmpty() ? detail : asker + u' ' + detail;
 }
 
 void TableCommands::InputEntered() {
@@ -134,7 +136,7 @@ void TableCommands::TurnToRow(int row, engine::TurnOrigin origin, const QString&
     if (row < 1 || row > editor_.data().TableLast)
         return;
     view_.ClickRow(row - 1);
-    TurnToClicked(origin, asker.isEmpty() ? rowDetail(row) : asker + u' ' + rowDetail(row));
+    TurnToClicked(origin, rowDetail(row, asker));
 }
 
 std::optional<engine::TurnRequest> TableCommands::RowTurn(int row, engine::TurnOrigin origin,
@@ -145,8 +147,7 @@ std::optional<engine::TurnRequest> TableCommands::RowTurn(int row, engine::TurnO
     const std::optional<core::Long> position = table::FreqToPosition(data, data.TableFreq[row]);
     if (!position)
         return std::nullopt;
-    return engine::TurnRequest{*position, origin}.describedAs(
-        asker.isEmpty() ? rowDetail(row) : asker + u' ' + rowDetail(row));
+    return engine::TurnRequest{*position, origin}.describedAs(rowDetail(row, asker));
 }
 
 bool TableCommands::setToInterpolEnabled() const {

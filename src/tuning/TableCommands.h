@@ -95,8 +95,8 @@ public:
 
 private:
     void turnToFrequency(core::Single x, engine::TurnOrigin origin, const QString& detail);
-    // "table row 7074 kHz": a turn to data row row in the move log.
-    QString rowDetail(int row) const;
+    // "table row 7074 kHz": a turn to data row row in the move log, after asker when given.
+    QString rowDetail(int row, const QString& asker = {}) const;
     void frequencyStep(int n, bool up);
     void changed();
 
